@@ -1,0 +1,472 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "library/containerdownload.h"
+
+#include "library/containermanager.h"
+#include "model/containerjson.h"
+#include "support/folderlisting.h"
+#include "support/icnsbuilder.h"
+#include "support/standardoutputcapture.h"
+#include "support/testhttpsserver.h"
+#include "support/zipwriter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What a download's completion received; it runs on a worker thread.
+class Received
+{
+public:
+    void add(IconContainer container)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_containers.append(std::move(container));
+    }
+    qsizetype count() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_containers.size();
+    }
+    IconContainer first() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_containers.value(0);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<IconContainer> m_containers;
+};
+
+Icon entry(const QString &name, IconFileType type, const QString &filename, const QString &author)
+{
+    Icon icon;
+    icon.name = name;
+    icon.type = type;
+    icon.filename = filename;
+    icon.author = author;
+    return icon;
+}
+
+// info.json lists Moon before Star; the archive holds Star first.
+QByteArray sampleInfo()
+{
+    const IconContainer container {
+        .title = u"Space"_s,
+        .collectionID = u"com.example.space"_s,
+        .authorName = u"Ann"_s,
+        .icons = { entry(u"Moon"_s, IconFileType::icns, u"Moon.icns"_s, u"Bob"_s),
+            entry(u"Star"_s, IconFileType::image, u"Star.png"_s, u"Ann"_s) },
+    };
+    return encodeContainerJson(container).value();
+}
+
+QByteArray starPng()
+{
+    return IcnsBuilder::png(IcnsBuilder::pattern(32, 32));
+}
+
+QByteArray moonIcns()
+{
+    return IcnsBuilder().add("ic07", IcnsBuilder::png(IcnsBuilder::pattern(128, 128))).build();
+}
+
+// The rAvivovode folder zipped, its members at the root or inside `folder`.
+QByteArray sampleZip(const QByteArray &folder = {})
+{
+    const QByteArray prefix = folder.isEmpty() ? QByteArray() : folder + '/';
+    ZipWriter writer;
+    if (!folder.isEmpty())
+        writer.folder(prefix);
+    return writer.file(prefix + "Star.png", starPng())
+        .file(prefix + "info.json", sampleInfo())
+        .file(prefix + "Moon.icns", moonIcns())
+        .build();
+}
+
+} // namespace
+
+class TestContainerDownload : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHttpsServer> m_server;
+    // The downloads' temporary folders go into root/tmp, so that a test sees what they leave.
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_tmp;
+    QByteArray m_savedTmpDir;
+
+    static ContainerManager &manager() { return ContainerManager::shared(); }
+
+    ContainerDownload::Options trustingOptions() const
+    {
+        ContainerDownload::Options options;
+        options.extraCaCertificates = { m_server->certificate() };
+        return options;
+    }
+
+    QString port() const { return QString::number(m_server->port()); }
+    QString localLink(const QString &path) const { return u"glimbar://download/127.0.0.1:"_s + port() + path; }
+    QString localAddress(const QString &path) const { return u"https://127.0.0.1:"_s + port() + path; }
+
+    std::shared_ptr<Received> download(const QString &link)
+    {
+        auto received = std::make_shared<Received>();
+        manager().downloadContainer(link, [received](IconContainer container) { received->add(std::move(container)); });
+        return received;
+    }
+
+    // Waits until every download has ended, its worker too, and its queued changes have reached the library.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(manager().findChildren<ContainerDownload *>().isEmpty(), 20000);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    }
+
+    // Nothing of a download is left: no temporary folder, and nothing beside it.
+    void verifyNothingLeft()
+    {
+        QCOMPARE(folderListing(m_tmp), QStringList {});
+        QCOMPARE(folderListing(m_root->path()), QStringList { u"tmp"_s });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_server = std::make_unique<TestHttpsServer>();
+        QVERIFY2(m_server->isListening(), qPrintable(m_server->errorString()));
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        m_tmp = m_root->filePath(u"tmp"_s);
+        QVERIFY(QDir().mkdir(m_tmp));
+        m_savedTmpDir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_tmp));
+    }
+
+    void cleanupTestCase()
+    {
+        ContainerDownload::setOptions({});
+        qputenv("TMPDIR", m_savedTmpDir);
+    }
+
+    void init()
+    {
+        manager().setError(std::nullopt);
+        m_server->reset();
+        m_server->setDefaultResponse({ .status = 200, .body = sampleZip() });
+        ContainerDownload::setOptions(trustingOptions());
+    }
+
+    void cleanup() { settle(); }
+
+    void containerArrives_data()
+    {
+        QTest::addColumn<QByteArray>("zip");
+        QTest::newRow("members at the root") << sampleZip();
+        QTest::newRow("members inside one folder") << sampleZip("Space.ravivovode");
+    }
+
+    void containerArrives()
+    {
+        QFETCH(QByteArray, zip);
+        m_server->setResponse("/packs/space.zip", { .status = 200, .body = zip });
+        QSignalSpy errors(&manager(), &ContainerManager::errorChanged);
+        StandardOutputCapture output;
+
+        const auto received = download(localLink(u"/packs/space.zip"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(received->count(), 1, 20000);
+        settle();
+
+        QCOMPARE(received->count(), 1);
+        const IconContainer container = received->first();
+        QCOMPARE(container.title, u"Space"_s);
+        QCOMPARE(container.collectionID, u"com.example.space"_s);
+        QCOMPARE(container.authorName, u"Ann"_s);
+        QCOMPARE(output.takeLines(),
+            QStringList({ localAddress(u"/packs/space.zip"_s), ContainerDownload::describe(container) }));
+        QCOMPARE(m_server->requestedTargets(), QList<QByteArray> { "/packs/space.zip" });
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(manager().containers().size(), 0);
+        verifyNothingLeft();
+    }
+
+    // Passes once the library reads icon files (loadIcons); the download only hands it the folder.
+    void iconFilesAreRead()
+    {
+        StandardOutputCapture output;
+        const auto received = download(localLink(u"/space.zip"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(received->count(), 1, 20000);
+        const IconContainer container = received->first();
+        QStringList names;
+        for (const Icon &icon : container.icons)
+            names << icon.name;
+        QCOMPARE(names, QStringList({ u"Moon"_s, u"Star"_s }));
+        QCOMPARE(container.icons.at(0).author, u"Bob"_s);
+        QCOMPARE(container.icons.at(0).icnsData, std::optional(moonIcns()));
+        QCOMPARE(container.icons.at(1).imageData, std::optional(starPng()));
+        QCOMPARE(container.icons.at(1).containerID, container.id);
+    }
+
+    void linkIsCheckedAndRewritten_data()
+    {
+        // PORT stands for the test server's port.
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QByteArray>("target");
+        const auto accept = [](const char *name, const QString &link, const QString &printed,
+                                const QByteArray &target) { QTest::newRow(name) << link << printed << true << target; };
+        const auto refuse = [](const char *name, const QString &link, const QString &printed = {}) {
+            QTest::newRow(name) << link << printed << false << QByteArray();
+        };
+        accept("plain", u"glimbar://download/127.0.0.1:PORT/packs/space.zip"_s,
+            u"https://127.0.0.1:PORT/packs/space.zip"_s, "/packs/space.zip");
+        accept("query and fragment dropped", u"glimbar://download/127.0.0.1:PORT/packs/space?x=1#top"_s,
+            u"https://127.0.0.1:PORT/packs/space"_s, "/packs/space");
+        accept("user, password and port dropped", u"glimbar://ann:secret@download:99/127.0.0.1:PORT/space.zip"_s,
+            u"https://127.0.0.1:PORT/space.zip"_s, "/space.zip");
+        accept("percent-encoded space stays encoded", u"glimbar://download/127.0.0.1:PORT/packs/my%20space.zip"_s,
+            u"https://127.0.0.1:PORT/packs/my%20space.zip"_s, "/packs/my%20space.zip");
+        accept("scheme not checked", u"other://download/127.0.0.1:PORT/space.zip"_s,
+            u"https://127.0.0.1:PORT/space.zip"_s, "/space.zip");
+        refuse("host capitalised", u"glimbar://Download/127.0.0.1:PORT/space.zip"_s);
+        refuse("host downloads", u"glimbar://downloads/127.0.0.1:PORT/space.zip"_s);
+        refuse("host percent-encoded", u"glimbar://d%6Fwnload/127.0.0.1:PORT/space.zip"_s);
+        refuse("host empty", u"glimbar:///127.0.0.1:PORT/space.zip"_s);
+        refuse("no host", u"glimbar:download/127.0.0.1:PORT/space.zip"_s);
+        refuse("empty path", u"glimbar://download"_s, u"https:/"_s);
+        refuse("empty path, link in the query", u"glimbar://download?u=https://127.0.0.1:PORT/x"_s, u"https:/"_s);
+        refuse("path of one slash", u"glimbar://download/"_s, u"https://"_s);
+        refuse("no remote host", u"glimbar://download//space.zip"_s, u"https:///space.zip"_s);
+        refuse("remote host of one label", u"glimbar://download/packs/space.zip"_s, u"https://packs/space.zip"_s);
+        refuse("raw space, no URL", u"glimbar://download/127.0.0.1:PORT/my space.zip"_s,
+            u"https://127.0.0.1:PORT/my space.zip"_s);
+    }
+
+    void linkIsCheckedAndRewritten()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, printed);
+        QFETCH(bool, accepted);
+        QFETCH(QByteArray, target);
+        link.replace(u"PORT"_s, port());
+        printed.replace(u"PORT"_s, port());
+        QSignalSpy errors(&manager(), &ContainerManager::errorChanged);
+        StandardOutputCapture output;
+
+        const auto received = download(link);
+        if (accepted) {
+            QTRY_COMPARE_WITH_TIMEOUT(received->count(), 1, 20000);
+            settle();
+            QCOMPARE(output.takeLines().value(0), printed);
+            QCOMPARE(m_server->requestedTargets(), QList<QByteArray> { target });
+            QCOMPARE(errors.count(), 0);
+        } else {
+            QTRY_COMPARE(errors.count(), 1);
+            QCOMPARE(manager().error(), std::optional(ContainerError::invalidURL));
+            settle();
+            QCOMPARE(output.takeLines(), printed.isNull() ? QStringList() : QStringList { printed });
+            QVERIFY(m_server->requestedTargets().isEmpty());
+            QCOMPARE(received->count(), 0);
+        }
+    }
+
+    void unreadableResponsesReportNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("stall");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("status 404") << 404 << "Not here"_ba << false << true << true;
+        QTest::newRow("status 500 with a container") << 500 << sampleZip() << false << true << true;
+        QTest::newRow("status 201 with a container") << 201 << sampleZip() << false << true << true;
+        QTest::newRow("empty body") << 200 << QByteArray() << false << true << true;
+        QTest::newRow("time-out") << 200 << sampleZip() << true << true << true;
+        QTest::newRow("untrusted certificate") << 200 << sampleZip() << false << false << false;
+    }
+
+    void unreadableResponsesReportNothing()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, stall);
+        QFETCH(bool, trusted);
+        QFETCH(bool, reached);
+        ContainerDownload::Options options = trusted ? trustingOptions() : ContainerDownload::Options {};
+        options.transferTimeout = 300ms;
+        ContainerDownload::setOptions(options);
+        m_server->setResponse("/space.zip", { .status = status, .body = body, .stall = stall });
+        QSignalSpy errors(&manager(), &ContainerManager::errorChanged);
+        StandardOutputCapture output;
+
+        QElapsedTimer timer;
+        timer.start();
+        const auto received = download(localLink(u"/space.zip"_s));
+        settle();
+
+        if (stall)
+            QVERIFY(timer.elapsed() >= 300);
+        QCOMPARE(m_server->requestedTargets().size(), reached ? 1 : 0);
+        QCOMPARE(output.takeLines(), QStringList { localAddress(u"/space.zip"_s) });
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(manager().error(), std::nullopt);
+        QCOMPARE(received->count(), 0);
+        verifyNothingLeft();
+    }
+
+    void bodySizeIsBounded_data()
+    {
+        QTest::addColumn<bool>("announceLength");
+        QTest::addColumn<qsizetype>("slack");
+        QTest::addColumn<bool>("arrives");
+        QTest::newRow("announced, one byte over") << true << qsizetype(-1) << false;
+        QTest::newRow("unannounced, one byte over") << false << qsizetype(-1) << false;
+        QTest::newRow("unannounced, far over") << false << qsizetype(-4000) << false;
+        QTest::newRow("announced, exactly at the bound") << true << qsizetype(0) << true;
+        QTest::newRow("unannounced, exactly at the bound") << false << qsizetype(0) << true;
+    }
+
+    void bodySizeIsBounded()
+    {
+        QFETCH(bool, announceLength);
+        QFETCH(qsizetype, slack);
+        QFETCH(bool, arrives);
+        // Noise that does not compress makes the archive large enough for a bound well inside it.
+        QByteArray noise(64 << 10, Qt::Uninitialized);
+        QRandomGenerator generator(11);
+        for (char &byte : noise)
+            byte = char(generator.bounded(256));
+        const QByteArray zip = ZipWriter().file("info.json", sampleInfo()).file("noise", noise).build();
+        ContainerDownload::Options options = trustingOptions();
+        options.maxBodyBytes = zip.size() + slack;
+        ContainerDownload::setOptions(options);
+        m_server->setResponse("/space.zip", { .status = 200, .body = zip, .announceLength = announceLength });
+        QSignalSpy errors(&manager(), &ContainerManager::errorChanged);
+        StandardOutputCapture output;
+
+        const auto received = download(localLink(u"/space.zip"_s));
+        settle();
+
+        if (arrives) {
+            QCOMPARE(received->count(), 1);
+            QCOMPARE(output.takeLines(),
+                QStringList({ localAddress(u"/space.zip"_s), ContainerDownload::describe(received->first()) }));
+            QCOMPARE(errors.count(), 0);
+        } else {
+            QCOMPARE(output.takeLines(),
+                QStringList({ localAddress(u"/space.zip"_s),
+                    u"The download is larger than %1 bytes."_s.arg(options.maxBodyBytes) }));
+            QCOMPARE(errors.count(), 1);
+            QCOMPARE(manager().error(), std::optional(ContainerError::downloadFailed));
+            QCOMPARE(received->count(), 0);
+        }
+        verifyNothingLeft();
+    }
+
+    void unreadableContainerFails_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        // The line printed after the remote address; empty when only its presence matters.
+        QTest::addColumn<QString>("message");
+        const QByteArray info = sampleInfo();
+        QTest::newRow("parent member")
+            << ZipWriter().file("info.json", info).file("../escaped", "x").file("../../escaped", "x").build()
+            << QString();
+        QTest::newRow("absolute member")
+            << ZipWriter().file("info.json", info).file(QFile::encodeName(m_root->filePath(u"escaped"_s)), "x").build()
+            << QString();
+        QTest::newRow("symbolic link")
+            << ZipWriter().file("info.json", info).symlink("Star.png", QFile::encodeName(m_root->path())).build()
+            << QString();
+        QTest::newRow("not a zip") << "Here is your rAvivovode"_ba << QString();
+        QTest::newRow("no info.json") << ZipWriter().file("Star.png", starPng()).build()
+                                      << u"The file “info.json” couldn’t be opened because there is no such file."_s;
+        const QByteArray invalid = "{ \"title\": "_ba;
+        QTest::newRow("info.json not JSON")
+            << ZipWriter().file("info.json", invalid).build() << decodeContainerJson(invalid).error();
+        const QByteArray incomplete = R"({ "title": "Space" })"_ba;
+        QTest::newRow("info.json incomplete")
+            << ZipWriter().file("info.json", incomplete).build() << decodeContainerJson(incomplete).error();
+    }
+
+    void unreadableContainerFails()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        m_server->setResponse("/space.zip", { .status = 200, .body = body });
+        QSignalSpy errors(&manager(), &ContainerManager::errorChanged);
+        StandardOutputCapture output;
+
+        const auto received = download(localLink(u"/space.zip"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 20000);
+        settle();
+
+        QCOMPARE(manager().error(), std::optional(ContainerError::downloadFailed));
+        const QStringList lines = output.takeLines();
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0), localAddress(u"/space.zip"_s));
+        if (!message.isEmpty())
+            QCOMPARE(lines.at(1), message);
+        QCOMPARE(received->count(), 0);
+        QCOMPARE(errors.count(), 1);
+        verifyNothingLeft();
+    }
+
+    void severalDownloadsCompleteEachOnce()
+    {
+        StandardOutputCapture output;
+        QList<std::shared_ptr<Received>> downloads;
+        for (int i = 0; i < 4; ++i)
+            downloads << download(localLink(u"/space-%1.zip"_s.arg(i)));
+        settle();
+        for (const auto &received : std::as_const(downloads))
+            QCOMPARE(received->count(), 1);
+        QList<QByteArray> targets = m_server->requestedTargets();
+        std::sort(targets.begin(), targets.end());
+        QCOMPARE(targets, QList<QByteArray>({ "/space-0.zip", "/space-1.zip", "/space-2.zip", "/space-3.zip" }));
+        // Four addresses, then four descriptions as the downloads end.
+        QCOMPARE(output.takeLines().size(), 8);
+        verifyNothingLeft();
+    }
+
+    void descriptionIsOneLine_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icons");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no icons") << u"Space"_s << 0 << u"“Space”, 0 icons"_s;
+        QTest::newRow("one icon") << u"Space"_s << 1 << u"“Space”, 1 icon"_s;
+        QTest::newRow("line break in the title") << u"Solar\nSystem"_s << 2 << u"“Solar\ufffdSystem”, 2 icons"_s;
+    }
+
+    void descriptionIsOneLine()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, icons);
+        QFETCH(QString, expected);
+        const IconContainer container { .title = title, .icons = QList<Icon>(icons) };
+        QCOMPARE(ContainerDownload::describe(container), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContainerDownload)
+#include "tst_containerdownload.moc"
