@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "mainwindow/lowresolutionpattern.h"
+#include "widgets/lowresolutionpattern.h"
 
 #include <cmath>
 
